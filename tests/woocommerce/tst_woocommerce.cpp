@@ -8,13 +8,15 @@
 namespace {
 
 const QString ordersPath = QStringLiteral("/wp-json/wc/v3/orders");
-const QString refused = QStringLiteral("Use your shop's https address, e.g. https://shop.example.com");
+const QString refused =
+    QStringLiteral("Use your shop's https address, e.g. https://shop.example.com");
 const QUuid account = QUuid::createUuid();
 const QDateTime since(QDate(2026, 12, 5), QTime(6, 56, 57), Qt::UTC);
 
 Extra shopExtra(const QString &site = QStringLiteral("https://shop.example.com"))
 {
-    return {{QStringLiteral("site"), site}, {QStringLiteral("consumerKey"), QStringLiteral("ck_1234")}};
+    return {{QStringLiteral("site"), site},
+            {QStringLiteral("consumerKey"), QStringLiteral("ck_1234")}};
 }
 
 }
@@ -27,22 +29,38 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("site"); // empty: refused
-        QTest::newRow("bare host with slash") << " shop.example.com/ " << "https://shop.example.com";
-        QTest::newRow("https kept") << "https://shop.example.com" << "https://shop.example.com";
-        QTest::newRow("subfolder install") << "https://example.com/store/" << "https://example.com/store";
-        QTest::newRow("port") << "shop.example.com:8443" << "https://shop.example.com:8443";
-        QTest::newRow("host starting with http") << "httpshop.example.com" << "https://httpshop.example.com";
-        QTest::newRow("upper-case scheme") << "HTTPS://Shop.example.com" << "HTTPS://Shop.example.com";
-        QTest::newRow("http refused") << "http://shop.example.com" << "";
-        QTest::newRow("upper-case http refused") << "HTTP://shop.example.com" << "";
-        QTest::newRow("half a scheme") << "https:/shop.example.com" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("other scheme") << "ftp://shop.example.com" << "";
-        QTest::newRow("scheme-like user info") << "mailto:me@shop.example.com" << "";
-        QTest::newRow("user info") << "https://evil.example@shop.example.com" << "";
-        QTest::newRow("query") << "https://shop.example.com?x=1" << "";
-        QTest::newRow("fragment") << "https://shop.example.com#top" << "";
-        QTest::newRow("space in host") << "https://shop example.com" << "";
+        QTest::newRow("bare host with slash") << " shop.example.com/ "
+                                              << "https://shop.example.com";
+        QTest::newRow("https kept") << "https://shop.example.com"
+                                    << "https://shop.example.com";
+        QTest::newRow("subfolder install") << "https://example.com/store/"
+                                           << "https://example.com/store";
+        QTest::newRow("port") << "shop.example.com:8443"
+                              << "https://shop.example.com:8443";
+        QTest::newRow("host starting with http") << "httpshop.example.com"
+                                                 << "https://httpshop.example.com";
+        QTest::newRow("upper-case scheme") << "HTTPS://Shop.example.com"
+                                           << "HTTPS://Shop.example.com";
+        QTest::newRow("http refused") << "http://shop.example.com"
+                                      << "";
+        QTest::newRow("upper-case http refused") << "HTTP://shop.example.com"
+                                                 << "";
+        QTest::newRow("half a scheme") << "https:/shop.example.com"
+                                       << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("other scheme") << "ftp://shop.example.com"
+                                      << "";
+        QTest::newRow("scheme-like user info") << "mailto:me@shop.example.com"
+                                               << "";
+        QTest::newRow("user info") << "https://evil.example@shop.example.com"
+                                   << "";
+        QTest::newRow("query") << "https://shop.example.com?x=1"
+                               << "";
+        QTest::newRow("fragment") << "https://shop.example.com#top"
+                                  << "";
+        QTest::newRow("space in host") << "https://shop example.com"
+                                       << "";
     }
 
     void siteAddress()
@@ -57,19 +75,25 @@ private Q_SLOTS:
             QCOMPARE(e.message(), refused);
         }
         QCOMPARE(got, site);
-        QCOMPARE(WooCommerceSource::dashboard(extra), site.isEmpty() ? std::nullopt : std::optional(QUrl(site + "/wp-admin/admin.php?page=wc-orders")));
+        QCOMPARE(WooCommerceSource::dashboard(extra),
+                 site.isEmpty() ? std::nullopt
+                                : std::optional(QUrl(site + "/wp-admin/admin.php?page=wc-orders")));
     }
 
     void verifyChecksKeysThenNamesTheShop_data()
     {
         QTest::addColumn<ScriptedResponse>("index");
         QTest::addColumn<QString>("label");
-        QTest::newRow("named site") << ScriptedResponse::json(R"({"name":"Acme Supplies","description":"Just another shop"})")
+        QTest::newRow("named site") << ScriptedResponse::json(
+            R"({"name":"Acme Supplies","description":"Just another shop"})")
                                     << "Acme Supplies";
-        QTest::newRow("empty name") << ScriptedResponse::json(R"({"name":""})") << "shop.example.com";
-        QTest::newRow("private index") << ScriptedResponse::json(R"({"code":"rest_forbidden","message":"Sorry."})", 401)
-                                       << "shop.example.com";
-        QTest::newRow("html index") << ScriptedResponse::json("<html></html>") << "shop.example.com";
+        QTest::newRow("empty name")
+            << ScriptedResponse::json(R"({"name":""})") << "shop.example.com";
+        QTest::newRow("private index")
+            << ScriptedResponse::json(R"({"code":"rest_forbidden","message":"Sorry."})", 401)
+            << "shop.example.com";
+        QTest::newRow("html index")
+            << ScriptedResponse::json("<html></html>") << "shop.example.com";
     }
 
     void verifyChecksKeysThenNamesTheShop()
@@ -79,14 +103,17 @@ private Q_SLOTS:
         TestHttp t;
         t.server.on("GET", ordersPath, ScriptedResponse::json("[]"));
         t.server.on("GET", "/wp-json/", index);
-        QCOMPARE(runTask(WooCommerceSource::verify(t.context(), "cs_secret", shopExtra("shop.example.com/"))), label);
+        QCOMPARE(runTask(WooCommerceSource::verify(t.context(), "cs_secret",
+                                                   shopExtra("shop.example.com/"))),
+                 label);
 
         const auto &rs = t.server.requests();
         QCOMPARE(rs.size(), 2);
         QCOMPARE(rs[0].path, ordersPath);
         QCOMPARE(rs[0].host(), "shop.example.com");
         QCOMPARE(rs[0].queryValue("per_page"), "1");
-        QCOMPARE(rs[0].header("Authorization"), "Basic Y2tfMTIzNDpjc19zZWNyZXQ="); // base64("ck_1234:cs_secret")
+        QCOMPARE(rs[0].header("Authorization"),
+                 "Basic Y2tfMTIzNDpjc19zZWNyZXQ="); // base64("ck_1234:cs_secret")
         QCOMPARE(rs[1].path, "/wp-json/");
         QCOMPARE(rs[1].host(), "shop.example.com");
         QVERIFY(!rs[1].hasHeader("Authorization"));
@@ -95,12 +122,20 @@ private Q_SLOTS:
     void verifyRefusesBeforeAnyRequest()
     {
         TestHttp t;
-        t.server.on("GET", ordersPath, ScriptedResponse::json(R"({"code":"woocommerce_rest_cannot_view","message":"Sorry, you cannot list resources."})", 401));
+        t.server.on(
+            "GET", ordersPath,
+            ScriptedResponse::json(
+                R"({"code":"woocommerce_rest_cannot_view","message":"Sorry, you cannot list resources."})",
+                401));
         Extra noKey = shopExtra();
         noKey.remove("consumerKey");
-        QCOMPARE(failureOf(WooCommerceSource::verify(t.context(), "cs", noKey)), "Paste the consumer key too");
-        QCOMPARE(failureOf(WooCommerceSource::verify(t.context(), "cs", shopExtra("http://shop.example.com"))), refused);
-        QCOMPARE(failureOf(WooCommerceSource::fetch(t.context(), "cs", shopExtra("http://shop.example.com"), account, since)),
+        QCOMPARE(failureOf(WooCommerceSource::verify(t.context(), "cs", noKey)),
+                 "Paste the consumer key too");
+        QCOMPARE(failureOf(WooCommerceSource::verify(t.context(), "cs",
+                                                     shopExtra("http://shop.example.com"))),
+                 refused);
+        QCOMPARE(failureOf(WooCommerceSource::fetch(
+                     t.context(), "cs", shopExtra("http://shop.example.com"), account, since)),
                  refused);
         QVERIFY(t.server.requests().isEmpty());
 
@@ -114,14 +149,18 @@ private Q_SLOTS:
     {
         TestHttp t;
         t.server.on("GET", ordersPath, ScriptedResponse::json(fixture("woocommerce/orders.json")));
-        const auto events = runTask(WooCommerceSource::fetch(t.context(), "cs", shopExtra(), account, since));
+        const auto events =
+            runTask(WooCommerceSource::fetch(t.context(), "cs", shopExtra(), account, since));
 
-        const auto utc = [](int h, int m, int s = 0) { return QDateTime(QDate(2026, 12, 5), QTime(h, m, s), Qt::UTC); };
+        const auto utc = [](int h, int m, int s = 0) {
+            return QDateTime(QDate(2026, 12, 5), QTime(h, m, s), Qt::UTC);
+        };
         using K = SaleEvent::Kind;
         const Platform p = Platform::WooCommerce;
         // Only processing, completed, on-hold and failed orders with a numeric id count.
         const QList<SaleEvent> want{
-            {"727", account, p, K::Sale, "Woo Single #1 + 2 more", Money{2935, "USD"}, utc(11, 28, 2)},
+            {"727", account, p, K::Sale, "Woo Single #1 + 2 more", Money{2935, "USD"},
+             utc(11, 28, 2)},
             {"726", account, p, K::Sale, "Beanie", Money{1000, "EUR"}, utc(11, 0)},
             {"725", account, p, K::Sale, "Order #725", Money{500, "USD"}, utc(10, 0)},
             // No creation date: dated at the time of the fetch. Yen have no minor unit.
@@ -130,15 +169,22 @@ private Q_SLOTS:
         };
         QCOMPARE(events, want);
 
-        const QList<std::pair<QString, QString>> query{{"after", "2026-12-05T06:56:57"}, {"dates_are_gmt", "true"},
-                                                       {"per_page", "50"}, {"orderby", "date"}, {"order", "desc"}};
+        const QList<std::pair<QString, QString>> query{{"after", "2026-12-05T06:56:57"},
+                                                       {"dates_are_gmt", "true"},
+                                                       {"per_page", "50"},
+                                                       {"orderby", "date"},
+                                                       {"order", "desc"}};
         QCOMPARE(t.server.requests().first().query, query);
         QCOMPARE(t.server.requests().first().host(), "shop.example.com");
 
-        // A subfolder install keeps its folder in front of the API path; an answer that is no list has no orders.
+        // A subfolder install keeps its folder in front of the API path; an answer that is no list
+        // has no orders.
         t.server.reset();
-        t.server.on("GET", "/store" + ordersPath, ScriptedResponse::json(R"({"orders":[{"id":1,"status":"completed"}]})"));
-        QVERIFY(runTask(WooCommerceSource::fetch(t.context(), "cs", shopExtra("example.com/store"), account, since)).isEmpty());
+        t.server.on("GET", "/store" + ordersPath,
+                    ScriptedResponse::json(R"({"orders":[{"id":1,"status":"completed"}]})"));
+        QVERIFY(runTask(WooCommerceSource::fetch(t.context(), "cs", shopExtra("example.com/store"),
+                                                 account, since))
+                    .isEmpty());
         QCOMPARE(t.server.requests()[0].host(), "example.com");
         QCOMPARE(t.server.requests()[0].path, "/store" + ordersPath);
     }
@@ -146,13 +192,16 @@ private Q_SLOTS:
     void fuzzedAnswersNeverCrash()
     {
         TestHttp t;
-        const auto outcomes = JsonFuzz::feed(JsonFuzz::variants(fixture("woocommerce/orders.json"), 300, 4242), account,
+        const auto outcomes = JsonFuzz::feed(
+            JsonFuzz::variants(fixture("woocommerce/orders.json"), 300, 4242), account,
             [&](const QByteArray &body) {
                 t.server.reset();
                 t.server.on("GET", ordersPath, ScriptedResponse::json(body));
-            }, [&] {
-                return JsonFuzz::checked(WooCommerceSource::fetch(t.context(), "cs", shopExtra(), account, since),
-                                         [](const SaleEvent &e) { return !e.title.isEmpty(); });
+            },
+            [&] {
+                return JsonFuzz::checked(
+                    WooCommerceSource::fetch(t.context(), "cs", shopExtra(), account, since),
+                    [](const SaleEvent &e) { return !e.title.isEmpty(); });
             });
         QCOMPARE(outcomes.faults, 0);
         QVERIFY(outcomes.events > 0 && outcomes.failures > 0);
